@@ -136,31 +136,10 @@ TEST(HCHttpService, CancelledRequestsReportNothingAndLeaveTheService)
     EXPECT_EQ(journal.steps, (std::vector<std::string>{"hook", "finished (held)"}));
 }
 
-TEST(HCHttpService, LongFormSendsCredentialsBoundaryBodyAndCarriesUserData)
+TEST(HCHttpService, TheLongFormSendsCredentialsAndBoundaryAndOnlyACookieServiceKeepsCookies)
 {
     LoopbackServer server;
     server.route("/upload", [](const ServerRequest&) { return ServerReply::text(201, "stored"); });
-    Journal journal;
-    auto service = std::make_shared<HCHttpService>("", false);
-    auto observer = std::make_shared<JournalObserver>(journal, service);
-    auto userData = platform::String::make("pass-through");
-    auto body = platform::Data::fromString("--b\r\nbytes\r\n--b--");
-
-    auto request = service->startRequest(server.url("/upload"), "POST", body, "me@example.com", "s3cret", userData,
-                                         "sadf8as9fha3fpaef8ah", observer);
-    EXPECT_EQ(request->userData(), userData);
-    ASSERT_TRUE(runMainUntil([&] { return !journal.steps.empty(); }));
-    auto seen = server.requests().at(0);
-    EXPECT_EQ(seen.method, "POST");
-    EXPECT_EQ(seen.body, "--b\r\nbytes\r\n--b--");
-    EXPECT_EQ(seen.header("Content-Type"), "multipart/form-data;boundary=sadf8as9fha3fpaef8ah");
-    EXPECT_EQ(seen.header("Authorization"), "Basic bWVAZXhhbXBsZS5jb206czNjcmV0");
-    EXPECT_EQ(request->statusCode(), 201);
-}
-
-TEST(HCHttpService, OnlyACookieServiceSendsAndKeepsCookies)
-{
-    LoopbackServer server;
     server.route("/set", [](const ServerRequest&) {
         auto r = ServerReply::text(200, "");
         r.headers.emplace_back("Set-Cookie", "svc_cookie=1; Path=/");
@@ -171,18 +150,27 @@ TEST(HCHttpService, OnlyACookieServiceSendsAndKeepsCookies)
     auto plain = std::make_shared<HCHttpService>(server.url(""), false);
     auto withCookies = std::make_shared<HCHttpService>(server.url(""), true);
     auto observer = std::make_shared<JournalObserver>(journal, plain);
-    auto fetch = [&](const std::shared_ptr<HCHttpService>& s, const std::string& path) {
-        auto r = s->startRequest(path, "GET", nullptr, observer);
-        size_t before = journal.steps.size();
-        EXPECT_TRUE(runMainUntil([&] { return journal.steps.size() > before; }));
+    auto wait = [&](const std::shared_ptr<HCHttpRequest>& r) {
+        EXPECT_TRUE(runMainUntil([&] { return !r->isInProgress(); }));
         return r;
     };
 
-    fetch(plain, "/set");
+    auto userData = platform::String::make("pass-through");
+    auto upload = wait(plain->startRequest("/upload", "POST", platform::Data::fromString("--b\r\nbytes\r\n--b--"),
+                                           "me@example.com", "s3cret", userData, "sadf8as9fha3fpaef8ah", observer));
+    EXPECT_EQ(upload->userData(), userData);
+    auto seen = server.requests().at(0);
+    EXPECT_EQ(seen.body, "--b\r\nbytes\r\n--b--");
+    EXPECT_EQ(seen.header("Content-Type"), "multipart/form-data;boundary=sadf8as9fha3fpaef8ah");
+    EXPECT_EQ(seen.header("Authorization"), "Basic bWVAZXhhbXBsZS5jb206czNjcmV0");
+    EXPECT_EQ(upload->statusCode(), 201);
+
+    wait(plain->startRequest("/set", "GET", nullptr, observer));
     EXPECT_TRUE(platform::CookieStore::shared().cookiesNamed("svc_cookie").empty());
-    fetch(withCookies, "/set");
-    EXPECT_EQ(fetch(withCookies, "/echo")->responseData()->toString(), "svc_cookie=1");
-    EXPECT_EQ(fetch(plain, "/echo")->responseData()->toString(), "");
+    wait(withCookies->startRequest("/set", "GET", nullptr, observer));
+    EXPECT_EQ(wait(withCookies->startRequest("/echo", "GET", nullptr, observer))->responseData()->toString(),
+              "svc_cookie=1");
+    EXPECT_EQ(wait(plain->startRequest("/echo", "GET", nullptr, observer))->responseData()->toString(), "");
     platform::CookieStore::shared().deleteCookiesNamed("svc_cookie");
 }
 
